@@ -1,0 +1,62 @@
+// Credentials in front of the host, unencoded as the engine writes them, go
+// to the server as Basic authentication, and only to that server.
+#include "engine/network_fetch_fixture.h"
+
+namespace gleanery::test {
+namespace {
+
+using NetworkFetchBasicAuth = NetworkFetchTest;
+
+TEST_F(NetworkFetchBasicAuth, CredentialsFromTheUrlReachTheServer) {
+    struct Case {
+        std::string user;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"user", "secret"}, {"user", "p@ss"},  {"user", "p#ss"},  {"user", "p ss"},
+        {"user", "p:ss"},   {"user", "50%off"}, {"user", "p?ss"}, {"a.b-c_9", "\xC3\xBC"},
+        {"name@example.org", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user + " / " + c.password);
+        server.requireBasicAuth("/members/page.html", c.user, c.password, "<html>inside</html>");
+        const std::string url = "http://" + c.user + ":" + c.password + "@127.0.0.1:" +
+                                std::to_string(server.port()) + "/members/page.html";
+        EXPECT_EQ(run(url), 200);
+        EXPECT_EQ(fetch.Content(), "<html>inside</html>");
+    }
+}
+
+TEST_F(NetworkFetchBasicAuth, AUserWithoutPasswordSendsAnEmptyPassword) {
+    server.requireBasicAuth("/members/page.html", "user", "", "inside");
+    EXPECT_EQ(run("http://user@127.0.0.1:" + std::to_string(server.port()) + "/members/page.html"), 200);
+}
+
+TEST_F(NetworkFetchBasicAuth, WrongOrMissingCredentialsGive401) {
+    server.requireBasicAuth("/members/page.html", "user", "secret", "inside");
+    const std::string hostAndPath = "127.0.0.1:" + std::to_string(server.port()) + "/members/page.html";
+    EXPECT_EQ(run("http://user:wrong@" + hostAndPath), 401);
+    EXPECT_EQ(run("http://" + hostAndPath), 401);
+}
+
+TEST_F(NetworkFetchBasicAuth, AnAtSignInThePathOrQueryIsNotCredentials) {
+    server.page("/mail@home/index.html", "path with at");
+    EXPECT_EQ(run(server.url("/mail@home/index.html?to=a@b")), 200);
+    EXPECT_EQ(fetch.Content(), "path with at");
+    EXPECT_EQ(server.lastRequestHeader("/mail@home/index.html", "Authorization"), "");
+}
+
+TEST_F(NetworkFetchBasicAuth, CredentialsFollowARedirectOnTheSameServerOnly) {
+    TestServer other;
+    other.page("/landing.html", "other server");
+    server.redirect("/members/start.html", "/members/next.html");
+    server.redirect("/members/next.html", other.url("/landing.html"));
+
+    EXPECT_EQ(run("http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/members/start.html"), 200);
+    EXPECT_EQ(fetch.Content(), "other server");
+    EXPECT_NE(server.lastRequestHeader("/members/next.html", "Authorization"), "");
+    EXPECT_EQ(other.lastRequestHeader("/landing.html", "Authorization"), "");
+}
+
+}  // namespace
+}  // namespace gleanery::test
