@@ -26,6 +26,10 @@ TEST(UrlMakeUrl, BuildsTheFetchableUrl) {
         // Credential prefix forms: both parts and ":" always written, trimmed.
         {"jo", "", false, "srv.dom.example/", "http://jo:@srv.dom.example/"},
         {" jo ", " pw ", false, "http://srv.dom.example/", "http://jo:pw@srv.dom.example/"},
+        // Percent-encoded, so that nothing in them ends them early.
+        {"jo doe", "p/?#@:%41\xC3\xBC", false, "http://srv.dom.example/",
+         "http://jo%20doe:p%2F%3F%23%40%3A%2541%C3%BC@srv.dom.example/"},
+        {"a-._~", "!$&'()*+,;=", false, "http://srv.dom.example/", "http://a-._~:!$&'()*+,;=@srv.dom.example/"},
         // Credentials in the URL are replaced by the job's, or dropped.
         {"jo", "pw", false, "https://old@srv.dom.example/", "https://jo:pw@srv.dom.example/"},
         {"", "", false, "http://old:x@srv.dom.example/a", "http://srv.dom.example/a"},
@@ -45,7 +49,7 @@ TEST(UrlMakeUrl, OnlyAnAtInTheAuthorityEndsCredentials) {
     settings.set("txtName", "jo").set("txtPassword", "p@ss");
     // A password holding "@" still leaves the host, and a second pass changes nothing.
     const std::string once = MakeURL("http://srv.dom.example/a@b", settings);
-    EXPECT_EQ(once, "http://jo:p@ss@srv.dom.example/a@b");
+    EXPECT_EQ(once, "http://jo:p%40ss@srv.dom.example/a@b");
     EXPECT_EQ(MakeURL(once, settings), once);
     EXPECT_EQ(GetServer(once), "srv");
     EXPECT_EQ(GetDomain(once), "dom.example");
