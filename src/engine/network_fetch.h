@@ -11,8 +11,9 @@
 //   Complete. A destroyed object emits nothing.
 // - ResultCode is the HTTP status of the final response after redirects, or
 //   a negative code of fetch_result_codes.h when no complete response came.
-// - Credentials in front of the host ("http://user:pass@host/...", unencoded)
-//   are sent as Basic authentication, and only to that server.
+// - Credentials in front of the host ("http://user:pass@host/...",
+//   percent-encoded) are sent decoded as Basic authentication, and only to
+//   that server.
 // - A file transfer writes a temporary file beside TargetFile and renames it
 //   onto TargetFile only after a 2xx response; otherwise no file is left and
 //   an existing file is kept.

@@ -19,13 +19,18 @@ TEST(UrlMakeUrl, BuildsTheFetchableUrl) {
         {"", "", false, "srv.dom.example/a.asp?id=3", "http://srv.dom.example/a.asp"},
         {"", "", true, "srv.dom.example/a.asp?id=3", "http://srv.dom.example/a.asp?id=3"},
         {"", "", false, " srv.dom.example/a.asp ?id=3", "http://srv.dom.example/a.asp"},
-        {"", "", false, "HTTP://srv.dom.example/", "http://srv.dom.example/"},
-        {"", "", false, "HTTPS://srv.dom.example/a", "https://srv.dom.example/a"},
+        // Scheme and host in lower case, path and query as written.
+        {"", "", true, "HTTP://WWW.Site.example:80/A.htm?Q=X", "http://www.site.example:80/A.htm?Q=X"},
+        {"", "", false, "HTTPS://Srv.dom.example?x", "https://srv.dom.example"},
         {"", "", false, "http://srv.dom.example/a.htm#x?y=1", "http://srv.dom.example/a.htm"},
         {"", "", true, "http://srv.dom.example/a.asp?p=1#sec", "http://srv.dom.example/a.asp?p=1"},
         // Credential prefix forms: both parts and ":" always written, trimmed.
         {"jo", "", false, "srv.dom.example/", "http://jo:@srv.dom.example/"},
         {" jo ", " pw ", false, "http://srv.dom.example/", "http://jo:pw@srv.dom.example/"},
+        // Percent-encoded, so that nothing in them ends them early.
+        {"jo doe", "p/?#@:%41\xC3\xBC", false, "http://srv.dom.example/",
+         "http://jo%20doe:p%2F%3F%23%40%3A%2541%C3%BC@srv.dom.example/"},
+        {"a-._~", "!$&'()*+,;=", false, "http://srv.dom.example/", "http://a-._~:!$&'()*+,;=@srv.dom.example/"},
         // Credentials in the URL are replaced by the job's, or dropped.
         {"jo", "pw", false, "https://old@srv.dom.example/", "https://jo:pw@srv.dom.example/"},
         {"", "", false, "http://old:x@srv.dom.example/a", "http://srv.dom.example/a"},
@@ -45,7 +50,7 @@ TEST(UrlMakeUrl, OnlyAnAtInTheAuthorityEndsCredentials) {
     settings.set("txtName", "jo").set("txtPassword", "p@ss");
     // A password holding "@" still leaves the host, and a second pass changes nothing.
     const std::string once = MakeURL("http://srv.dom.example/a@b", settings);
-    EXPECT_EQ(once, "http://jo:p@ss@srv.dom.example/a@b");
+    EXPECT_EQ(once, "http://jo:p%40ss@srv.dom.example/a@b");
     EXPECT_EQ(MakeURL(once, settings), once);
     EXPECT_EQ(GetServer(once), "srv");
     EXPECT_EQ(GetDomain(once), "dom.example");
