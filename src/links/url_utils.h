@@ -72,6 +72,10 @@ bool HasOtherScheme(std::string_view link);
 // address with a scheme only: without one, "name:password@" reads as a scheme.
 bool IsWebAddress(std::string_view text);
 
+// The URL as shown and logged: the job's credentials travel in front of the
+// host (MakeURL), so the password is written "***" ("http://alice:***@host/").
+std::string HidePassword(std::string_view url);
+
 // Pieces shared with local path mapping; each returns a view into its argument.
 // The host as written, port included, without scheme and credentials.
 std::string_view HostOf(std::string_view url);

@@ -59,6 +59,22 @@ TEST(UrlParts, ExtensionOfThePath) {
     for (const auto& c : cases) EXPECT_EQ(GetExtension(c.url), c.ext) << c.url;
 }
 
+TEST(UrlParts, PasswordIsHiddenFromShownUrls) {
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"http://alice:s3cret@dom.example/a", "http://alice:***@dom.example/a"},
+        {"HTTPS://a%40b:p%3A@ss@dom.example:8443", "HTTPS://a%40b:***@dom.example:8443"},
+        {"http://alice:@dom.example/", "http://alice:***@dom.example/"},
+        // Only an "@" in front of the host ends credentials.
+        {"http://dom.example/a:b@c?x=y:z@w", "http://dom.example/a:b@c?x=y:z@w"},
+        {"http://token@dom.example/", "http://token@dom.example/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HidePassword(c.url), c.shown) << c.url;
+}
+
 TEST(UrlParts, WebAddressesAreWhatHttpCanFetch) {
     const struct {
         const char* text;
