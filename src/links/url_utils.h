@@ -64,6 +64,18 @@ std::string GetExtension(std::string_view url);
 // "javascript:", "data:", ...): such links are neither followed nor rewritten.
 bool HasOtherScheme(std::string_view link);
 
+// True when MakeURL makes of the text an address fetched over http or
+// https: "http://" or "https://" in front (any case), or no scheme at all (it
+// gets "http://"), and a host of name bytes with at most a numeric port
+// ("[...]" for an IPv6 address). Another scheme ("ftp://", "mailto:"), words
+// with blanks and an empty host cannot be fetched. Credentials belong to an
+// address with a scheme only: without one, "name:password@" reads as a scheme.
+bool IsWebAddress(std::string_view text);
+
+// The URL as shown and logged: the job's credentials travel in front of the
+// host (MakeURL), so the password is written "***" ("http://alice:***@host/").
+std::string HidePassword(std::string_view url);
+
 // Pieces shared with local path mapping; each returns a view into its argument.
 // The host as written, port included, without scheme and credentials.
 std::string_view HostOf(std::string_view url);

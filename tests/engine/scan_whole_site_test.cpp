@@ -99,5 +99,43 @@ TEST_F(ScanWholeSite, MirrorsTheSiteSoThatTheCopyBrowsesLikeIt) {
     EXPECT_EQ(missing, std::set<std::string>{siteFile("/img/missing.gif")});
 }
 
+// The page log, as "Log Output" writes it.
+std::vector<std::string> pageLog;
+void keepPageLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (context.category && std::string_view(context.category) == "gleanery.pages") pageLog.push_back(text.toStdString());
+}
+
+TEST_F(ScanWholeSite, ThePasswordIsSentButNeverShownOrLogged) {
+    const std::string password = "s3cret";
+    server.requireBasicAuth("/", "alice", password, "<a href=\"next.html\">n</a> <img src=\"pic.gif\">");
+    server.requireBasicAuth("/next.html", "alice", password, "<html>next</html>");
+    server.requireBasicAuth("/pic.gif", "alice", password, "GIF89a");
+    settings().setText("txtName", "alice");
+    settings().setText("txtPassword", password);
+    settings().setChecked("chkLogOutput", true);
+    std::vector<std::string> shown;
+    QObject::connect(&robot(), &Robot::statusChanged, [&](const QString& text) { shown.push_back(text.toStdString()); });
+    // A pane breaks its text with blanks, which must not hide a password either.
+    QObject::connect(&robot(), &Robot::connectionTextChanged,
+                     [&](int, const QString& text) { shown.push_back(QString(text).remove(' ').toStdString()); });
+    pageLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepPageLog);
+
+    robot().cmdBegin_Click();
+    const bool rested = runToRest();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(rested) << "the scan did not end; status: " << robot().status();
+
+    for (const RouteRow& r : store().allRoutes()) EXPECT_EQ(r.Result, 200) << r.URL;
+    for (const TargetRow& t : store().allTargets()) EXPECT_EQ(t.Result, 200) << t.URL;
+    EXPECT_EQ(store().countRoutes() + store().countTargets(), 3);
+    EXPECT_FALSE(pageLog.empty());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Scanning: http://alice:***@127.0.0.1:" +
+                                                        std::to_string(server.port()) + "/next.html"),
+              shown.end());
+    for (const std::vector<std::string>* texts : {&shown, &pageLog})
+        for (const std::string& text : *texts) EXPECT_EQ(text.find(password), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace gleanery::test

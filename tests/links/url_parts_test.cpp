@@ -59,5 +59,47 @@ TEST(UrlParts, ExtensionOfThePath) {
     for (const auto& c : cases) EXPECT_EQ(GetExtension(c.url), c.ext) << c.url;
 }
 
+TEST(UrlParts, PasswordIsHiddenFromShownUrls) {
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"http://alice:s3cret@dom.example/a", "http://alice:***@dom.example/a"},
+        {"HTTPS://a%40b:p%3A@ss@dom.example:8443", "HTTPS://a%40b:***@dom.example:8443"},
+        {"http://alice:@dom.example/", "http://alice:***@dom.example/"},
+        // Only an "@" in front of the host ends credentials.
+        {"http://dom.example/a:b@c?x=y:z@w", "http://dom.example/a:b@c?x=y:z@w"},
+        {"http://token@dom.example/", "http://token@dom.example/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HidePassword(c.url), c.shown) << c.url;
+}
+
+TEST(UrlParts, WebAddressesAreWhatHttpCanFetch) {
+    const struct {
+        const char* text;
+        bool web;
+    } cases[] = {
+        {"http://dom.example/a b", true},
+        {"HTTPS://jo:p@ss@dom.example:8443?q", true},
+        {"http://[::1]:8080/", true},
+        {"http://b\xC3\xBCcher.example/", true},
+        // Without a scheme the address gets http://.
+        {"www.example.org", true},
+        {"localhost:8080/x", true},
+        {"not a url", false},
+        {"ftp://x", false},
+        {"mailto:a@dom.example", false},
+        {"javascript:go()", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"http://dom.example:/", false},
+        {"http://dom.example:8o/", false},
+        {"http://[]/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.text), c.web) << c.text;
+}
+
 }  // namespace
 }  // namespace gleanery
