@@ -11,6 +11,9 @@
 //   Complete. A destroyed object emits nothing.
 // - ResultCode is the HTTP status of the final response after redirects, or
 //   a negative code of fetch_result_codes.h when no complete response came.
+// - FinalURL is the address the last redirect led to, as the server's
+//   Location resolved against the address before it: without credentials
+//   unless Location itself names some.
 // - Credentials in front of the host ("http://user:pass@host/...",
 //   percent-encoded) are sent decoded as Basic authentication, and only to
 //   that server.
@@ -60,6 +63,7 @@ public:
     const std::string& Content() const override { return content_; }
     int ResultCode() const override { return resultCode_; }
     std::int64_t BytesReceived() const override { return bytesReceived_; }
+    std::string FinalURL() const override { return finalUrl_; }
 
     // The length of the window of the slow-transfer rule.
     void setIdleTimeout(std::chrono::milliseconds timeout);
@@ -87,6 +91,7 @@ private:
     QByteArray authorization_;   // "Basic ..." or empty
     QByteArray referrer_;
     int redirects_ = 0;
+    std::string finalUrl_;       // where the last redirect led; "" before the first
     bool redirecting_ = false;   // the current response is a redirect to follow
 
     int status_ = 0;

@@ -18,6 +18,19 @@ TEST_F(NetworkFetchRedirect, FollowsAbsoluteAndRelativeRedirectsToTheFinalPage) 
     EXPECT_EQ(fetch.Content(), "<html>final</html>");
     EXPECT_EQ(fetch.GetHeader("X-Final"), "1");
     EXPECT_EQ(fetch.GetHeader("Location"), "");
+    EXPECT_EQ(fetch.FinalURL(), server.url("/moved/final.html"));
+}
+
+TEST_F(NetworkFetchRedirect, FinalUrlCarriesNoCredentialsOfTheRequestAndIsEmptyWithoutRedirect) {
+    TestServer other;
+    other.page("/landing.html", "other server");
+    server.redirect("/members/start.html", other.url("/landing.html"));
+    server.page("/plain.html", "plain");
+
+    ASSERT_EQ(run("http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/members/start.html"), 200);
+    EXPECT_EQ(fetch.FinalURL(), other.url("/landing.html"));
+    ASSERT_EQ(run(server.url("/plain.html")), 200);
+    EXPECT_EQ(fetch.FinalURL(), "");
 }
 
 TEST_F(NetworkFetchRedirect, TenRedirectsAreFollowedAndAnEleventhIsTooMany) {
