@@ -1,0 +1,240 @@
+// The URL utilities: resolving relative links, the fetchable URL with the job's
+// credentials, percent encoding, and a URL's domain, server, extension, shown
+// form and fitness for http.
+#include <gtest/gtest.h>
+
+#include "common/fake_settings.h"
+#include "links/url_utils.h"
+
+namespace gleanery {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(UrlMakeUrl, BuildsTheFetchableUrl) {
+    const struct {
+        const char *name, *password;
+        bool allowParameters;
+        const char *in, *out;
+    } cases[] = {
+        {"", "", false, "srv.dom.example/a.asp?id=3", "http://srv.dom.example/a.asp"},
+        {"", "", true, "srv.dom.example/a.asp?id=3", "http://srv.dom.example/a.asp?id=3"},
+        {"", "", false, " srv.dom.example/a.asp ?id=3", "http://srv.dom.example/a.asp"},
+        // Scheme and host in lower case, path and query as written.
+        {"", "", true, "HTTP://WWW.Site.example:80/A.htm?Q=X", "http://www.site.example:80/A.htm?Q=X"},
+        {"", "", false, "HTTPS://Srv.dom.example?x", "https://srv.dom.example"},
+        {"", "", false, "http://srv.dom.example/a.htm#x?y=1", "http://srv.dom.example/a.htm"},
+        {"", "", true, "http://srv.dom.example/a.asp?p=1#sec", "http://srv.dom.example/a.asp?p=1"},
+        // Credential prefix forms: both parts and ":" always written, trimmed.
+        {"jo", "", false, "srv.dom.example/", "http://jo:@srv.dom.example/"},
+        {" jo ", " pw ", false, "http://srv.dom.example/", "http://jo:pw@srv.dom.example/"},
+        // Percent-encoded, so that nothing in them ends them early.
+        {"jo doe", "p/?#@:%41\xC3\xBC", false, "http://srv.dom.example/",
+         "http://jo%20doe:p%2F%3F%23%40%3A%2541%C3%BC@srv.dom.example/"},
+        {"a-._~", "!$&'()*+,;=", false, "http://srv.dom.example/", "http://a-._~:!$&'()*+,;=@srv.dom.example/"},
+        // Credentials in the URL are replaced by the job's, or dropped.
+        {"jo", "pw", false, "https://old@srv.dom.example/", "https://jo:pw@srv.dom.example/"},
+        {"", "", false, "http://old:x@srv.dom.example/a", "http://srv.dom.example/a"},
+    };
+    for (const auto& c : cases) {
+        FakeSettings settings;
+        settings.set("txtName", c.name).set("txtPassword", c.password).tick("chkAllowParameters", c.allowParameters);
+        EXPECT_EQ(MakeURL(c.in, settings), c.out) << c.in;
+    }
+}
+
+TEST(UrlMakeUrl, OnlyAnAtInTheAuthorityEndsCredentials) {
+    FakeSettings settings;
+    settings.tick("chkAllowParameters");
+    EXPECT_EQ(MakeURL("http://dom.example/a@b.htm", settings), "http://dom.example/a@b.htm");
+    EXPECT_EQ(MakeURL("http://dom.example?mail=a@b", settings), "http://dom.example?mail=a@b");
+    settings.set("txtName", "jo").set("txtPassword", "p@ss");
+    // A password holding "@" still leaves the host, and a second pass changes nothing.
+    const std::string once = MakeURL("http://srv.dom.example/a@b", settings);
+    EXPECT_EQ(once, "http://jo:p%40ss@srv.dom.example/a@b");
+    EXPECT_EQ(MakeURL(once, settings), once);
+    EXPECT_EQ(GetServer(once), "srv");
+    EXPECT_EQ(GetDomain(once), "dom.example");
+}
+
+// A link resolves against the page's folder, as a browser resolves it.
+TEST(UrlRelative, ResolvesLinksAgainstThePageFolder) {
+    const struct {
+        const char* base;
+        const char* link;
+        const char* out;
+    } cases[] = {
+        {"http://srv.dom.example/dir/page.htm", "../img/a.gif", "http://srv.dom.example/img/a.gif"},
+        {"http://srv.dom.example/dir", "a.htm", "http://srv.dom.example/dir/a.htm"},
+        {"http://srv.dom.example/a/b/c.htm", "..\\..\\x.htm", "http://srv.dom.example/x.htm"},
+        // Climbing stops at the host root.
+        {"http://srv.dom.example/a/b.htm", "../../../x.htm", "http://srv.dom.example/x.htm"},
+        // The base's query names no folder.
+        {"http://h.example/index.php?route=product/category", "image/a.jpg", "http://h.example/image/a.jpg"},
+        {"http://h.example/dir?x=a.b", "a.htm", "http://h.example/dir/a.htm"},
+        // An empty link names the page's folder.
+        {"http://srv.dom.example/d/p.htm", "", "http://srv.dom.example/d/"},
+        {"http://srv.dom.example/d/p.php?x=a/b", "", "http://srv.dom.example/d/"},
+        // Other schemes are joined as relative links; admission filters them first.
+        {"http://srv.dom.example/d/p.htm", "mailto:a@b.example", "http://srv.dom.example/d/mailto:a@b.example"},
+        // Absolute links are kept; root-relative ones join the host.
+        {"http://a.example/x.htm", "HTTPS://b.example/y.htm", "HTTPS://b.example/y.htm"},
+        {"https://a.example/x.htm", "//cdn.example/y.js", "https://cdn.example/y.js"},
+        {"HTTPS://srv.dom.example/a/b.htm", "/c.htm", "https://srv.dom.example/c.htm"},
+        {"http://jo:pw@srv.dom.example/x", "/c.htm", "http://srv.dom.example/c.htm"},
+        {"srv.dom.example/x.htm", "/c.htm", "srv.dom.example/c.htm"},
+        // A host without a server part gets no leading dot.
+        {"http://localhost:8080/", "/c.htm", "http://localhost:8080/c.htm"},
+        // "\" does not make a link root-relative.
+        {"http://dom.example/d/p.htm", "\\c.htm", "http://dom.example/d/\\c.htm"},
+        // A fragment-only link names the page itself, a query-only link the
+        // page with that query.
+        {"http://srv.dom.example/d/p.php?x=1#a", "#top", "http://srv.dom.example/d/p.php?x=1"},
+        {"http://h.example/list.php?page=1#a", "?page=2#b", "http://h.example/list.php?page=2"},
+        {"http://h.example/dir/", "?p=2", "http://h.example/dir/?p=2"},
+        {"http://srv.dom.example/d/p.htm", "http://o.example/q#sec", "http://o.example/q"},
+        // A "/" or "." in the base's fragment changes nothing.
+        {"http://srv.dom.example/d/p.htm#a/b", "q.htm", "http://srv.dom.example/d/q.htm"},
+        {"http://srv.dom.example/d#x.y", "q.htm", "http://srv.dom.example/d/q.htm"},
+        // Hosts that begin with "http" keep their scheme.
+        {"https://http.example/", "../a.htm", "https://http.example/a.htm"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MakeRelativeURL(c.base, c.link), c.out) << c.base << " + " << c.link;
+}
+
+TEST(UrlDecoding, DecodesValidEscapesOnly) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"%c3%BC", "\xC3\xBC"},  // bytes stay bytes
+        {"a+b", "a+b"},          // "+" is no space
+        {"100%", "100%"},
+        {"%zz%4g1a%2", "%zz%4g1a%2"},
+        {"%%41", "%A"},
+        {"%2541", "%41"},  // decoded once
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnURLEncode(c.in), c.out) << c.in;
+}
+
+TEST(UrlEncoding, SendsTheUrlAsThePageWroteIt) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        // Already fit to send: byte for byte the same.
+        {"http://h/p.php?id=3&name=a%26b&q=x+y", "http://h/p.php?id=3&name=a%26b&q=x+y"},
+        {"http://h/a%2Fb?path=%2Fx%2f&u=%c3%bc", "http://h/a%2Fb?path=%2Fx%2f&u=%c3%bc"},
+        {"http://h/s?f[]=a;b,c!$'()*~-_.@:#top", "http://h/s?f[]=a;b,c!$'()*~-_.@:#top"},
+        {"https://jo:p%40w@h:8080/", "https://jo:p%40w@h:8080/"},
+        // Bytes that cannot stand in a URL.
+        {"http://h/\xC3\xBC ber.htm?q=a b", "http://h/%C3%BC%20ber.htm?q=a%20b"},
+        {"\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D"},
+        {"\x00\x1F\x7F"s, "%00%1F%7F"},
+        // A "%" that begins no escape.
+        {"100%", "100%25"},
+        {"%zz%4", "%25zz%254"},
+    };
+    for (const auto& c : cases) {
+        const std::string once = URLEncode(c.in);
+        EXPECT_EQ(once, c.out) << c.in;
+        EXPECT_EQ(URLEncode(once), once) << c.in;
+    }
+}
+
+TEST(UrlParts, DomainAndServerOfAHost) {
+    const struct {
+        const char* url;
+        const char* domain;
+        const char* server;
+    } cases[] = {
+        // The registrable domain of the Public Suffix List, case as written.
+        {"http://www.Shop.co.uk/a/b.htm", "Shop.co.uk", "www"},
+        {"http://foo.github.io/", "foo.github.io", ""},
+        {"http://co.uk/", "co.uk", ""},
+        // A top-level domain the list does not know: its last two labels.
+        {"http://a.b.dom.example/", "dom.example", "a.b"},
+        {"http://srv.dom.example:8080/", "dom.example:8080", "srv"},
+        // Addresses and names without a dot are their own domain.
+        {"http://127.0.0.1:8080/x", "127.0.0.1:8080", ""},
+        {"http://[::1]:80/x", "[::1]:80", ""},
+        {"http://localhost/x", "localhost", ""},
+        {"http://srv.dom.example?q=a.b.c/d", "dom.example", "srv"},
+        // Either scheme, any case.
+        {"hTTpS://srv.dom.example", "dom.example", "srv"},
+        // Credentials never belong to the host, whoever's they are.
+        {"http://john.doe:p.w@dom.example/", "dom.example", ""},
+        {"jo:p@ss@srv.dom.example/", "dom.example", "srv"},
+        // An "@" past the host is part of the path or query.
+        {"http://srv.dom.example/a@b.c.d", "dom.example", "srv"},
+        {"http://dom.example?m=a@x.y.z", "dom.example", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetDomain(c.url), c.domain) << c.url;
+        EXPECT_EQ(GetServer(c.url), c.server) << c.url;
+    }
+}
+
+TEST(UrlParts, ExtensionOfThePath) {
+    const struct {
+        const char* url;
+        const char* ext;
+    } cases[] = {
+        {"http://dom.example/page.asp?id=3", "ASP"},
+        {"http://dom.example/style.css?ver=6.4.2", "CSS"},
+        {"http://dom.example/a/b.htm#c.jpg", "HTM"},
+        {"https://srv.dom.example", " "},
+        {"https://srv.dom.example?v=1.5", " "},
+        {"http://dom.example/a/#top", " "},
+        {"http://dom.example/a/?f=x.jpg", " "},
+        // No dot in the path's last segment: the text after the last dot
+        // before the query, or the whole URL without a dot.
+        {"http://localhost/readme?v=1.5", "HTTP://LOCALHOST/README"},
+        {"http://dom.example/readme", "EXAMPLE/README"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetExtension(c.url), c.ext) << c.url;
+}
+
+TEST(UrlParts, PasswordIsHiddenFromShownUrls) {
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"http://alice:s3cret@dom.example/a", "http://alice:***@dom.example/a"},
+        {"HTTPS://a%40b:p%3A@ss@dom.example:8443", "HTTPS://a%40b:***@dom.example:8443"},
+        {"http://alice:@dom.example/", "http://alice:***@dom.example/"},
+        // Only an "@" in front of the host ends credentials.
+        {"http://dom.example/a:b@c?x=y:z@w", "http://dom.example/a:b@c?x=y:z@w"},
+        {"http://token@dom.example/", "http://token@dom.example/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HidePassword(c.url), c.shown) << c.url;
+}
+
+TEST(UrlParts, WebAddressesAreWhatHttpCanFetch) {
+    const struct {
+        const char* text;
+        bool web;
+    } cases[] = {
+        {"http://dom.example/a b", true},
+        {"HTTPS://jo:p@ss@dom.example:8443?q", true},
+        {"http://[::1]:8080/", true},
+        {"http://b\xC3\xBC" "cher.example/", true},
+        // Without a scheme the address gets http://.
+        {"www.example.org", true},
+        {"localhost:8080/x", true},
+        {"not a url", false},
+        {"ftp://x", false},
+        {"mailto:a@dom.example", false},
+        {"javascript:go()", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"http://dom.example:/", false},
+        {"http://dom.example:8o/", false},
+        {"http://[]/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.text), c.web) << c.text;
+}
+
+}  // namespace
+}  // namespace gleanery
