@@ -37,17 +37,18 @@ TEST(UrlMakeUrl, BuildsTheFetchableUrl) {
     };
     for (const auto& c : cases) {
         FakeSettings settings;
-        settings.set("txtName", c.name).set("txtPassword", c.password).tick("chkAllowParameters", c.allowParameters);
+        settings.set(Field::txtName.name, c.name).set(Field::txtPassword.name, c.password)
+            .tick(Field::chkAllowParameters.name, c.allowParameters);
         EXPECT_EQ(MakeURL(c.in, settings), c.out) << c.in;
     }
 }
 
 TEST(UrlMakeUrl, OnlyAnAtInTheAuthorityEndsCredentials) {
     FakeSettings settings;
-    settings.tick("chkAllowParameters");
+    settings.tick(Field::chkAllowParameters.name);
     EXPECT_EQ(MakeURL("http://dom.example/a@b.htm", settings), "http://dom.example/a@b.htm");
     EXPECT_EQ(MakeURL("http://dom.example?mail=a@b", settings), "http://dom.example?mail=a@b");
-    settings.set("txtName", "jo").set("txtPassword", "p@ss");
+    settings.set(Field::txtName.name, "jo").set(Field::txtPassword.name, "p@ss");
     // A password holding "@" still leaves the host, and a second pass changes nothing.
     const std::string once = MakeURL("http://srv.dom.example/a@b", settings);
     EXPECT_EQ(once, "http://jo:p%40ss@srv.dom.example/a@b");
