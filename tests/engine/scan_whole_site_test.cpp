@@ -23,7 +23,8 @@ std::string linkedFile(const std::string& pageFile, const std::string& link) {
     const QString value = QString::fromStdString(link);
     if (value.startsWith("file://")) return QDir::cleanPath(QUrl(value).toLocalFile()).toStdString();
     if (value.contains("://")) return {};
-    const QString path = QFileInfo(QString::fromStdString(pageFile)).dir().filePath(QUrl::fromPercentEncoding(value.toUtf8()));
+    const QString path =
+        QFileInfo(QString::fromStdString(pageFile)).dir().filePath(QUrl::fromPercentEncoding(value.toUtf8()));
     return QDir::cleanPath(path).toStdString();
 }
 
@@ -42,20 +43,23 @@ TEST_F(ScanWholeSite, MirrorsTheSiteSoThatTheCopyBrowsesLikeIt) {
     TestServer elsewhere;
     const std::string away = "http://localhost:" + std::to_string(elsewhere.port());
     std::map<std::string, std::string> pages;
-    pages["/"] = site.page("/", {"docs/a.html", "pics/b.html", "files/pack.zip", away + "/away.html", "img/missing.gif",
-                                 "notes.pdf"},
-                           {"pics/one.gif", away + "/away.gif"});
+    pages["/"] = site.page(
+        "/", {"docs/a.html", "pics/b.html", "files/pack.zip", away + "/away.html", "img/missing.gif", "notes.pdf"},
+        {"pics/one.gif", away + "/away.gif"});
     pages["/docs/a.html"] =
         "<html><head><link rel=\"stylesheet\" href=\"../css/site.css\"></head><body>\n"
-        "<pre>get pack.zip\n<span>Archive</span></pre>\n<script>\nvar next = 'b.html';\nlocation.href = next;\n</script>\n"
+        "<pre>get pack.zip\n<span>Archive</span></pre>\n<script>\nvar next = 'b.html';\nlocation.href = "
+        "next;\n</script>\n"
         "<a href=\"../pics/b.html\">b</a> <a href=\"/\">home</a> <img src=\"../pics/two.jpg\">\n"
-        "<a href=\"" + away + "/away.html\">" + away + "/away.html</a>\n</body></html>\n";
+        "<a href=\"" +
+        away + "/away.html\">" + away + "/away.html</a>\n</body></html>\n";
     server.page("/docs/a.html", pages["/docs/a.html"]);
     pages["/pics/b.html"] = site.page("/pics/b.html", {"../docs/a.html", "two.jpg"}, {"one.gif"});
     server.page("/css/site.css", "@import \"more.css\";\nbody { background: url(../pics/bg.png) }\n", "text/css");
     server.page("/css/more.css", "h1 { background: url('/pics/h.svg') }\n", "text/css");
     elsewhere.page("/away.gif", "GIF89a");
-    for (const char* f : {"/pics/one.gif", "/pics/two.jpg", "/files/pack.zip", "/pics/bg.png", "/pics/h.svg"}) site.file(f);
+    for (const char* f : {"/pics/one.gif", "/pics/two.jpg", "/files/pack.zip", "/pics/bg.png", "/pics/h.svg"})
+        site.file(f);
 
     scan().begin();
     ASSERT_TRUE(runToRest()) << "the scan did not end; status: " << scan().status();
@@ -64,11 +68,15 @@ TEST_F(ScanWholeSite, MirrorsTheSiteSoThatTheCopyBrowsesLikeIt) {
     // Words in code and scripts are tried too, and fail as they do on the site.
     EXPECT_EQ(routes(), (std::map<std::string, int>{
                             {"/", 200}, {"/docs/a.html", 200}, {"/docs/b.html", 404}, {"/pics/b.html", 200}}));
-    EXPECT_EQ(targets(), (std::map<std::string, int>{{"/css/more.css", 200}, {"/css/site.css", 200},
-                                                     {"/docs/pack.zip", 404}, {"/files/pack.zip", 200},
+    EXPECT_EQ(targets(), (std::map<std::string, int>{{"/css/more.css", 200},
+                                                     {"/css/site.css", 200},
+                                                     {"/docs/pack.zip", 404},
+                                                     {"/files/pack.zip", 200},
                                                      {"/img/missing.gif", 404},
-                                                     {"/pics/bg.png", 200}, {"/pics/h.svg", 200},
-                                                     {"/pics/one.gif", 200}, {"/pics/two.jpg", 200},
+                                                     {"/pics/bg.png", 200},
+                                                     {"/pics/h.svg", 200},
+                                                     {"/pics/one.gif", 200},
+                                                     {"/pics/two.jpg", 200},
                                                      {away + "/away.gif", 200}}));
     expectAllDownloadedOnce(site.files());
     for (const auto& [path, body] : pages) EXPECT_EQ(server.hits(path), 1) << path;
@@ -84,7 +92,8 @@ TEST_F(ScanWholeSite, MirrorsTheSiteSoThatTheCopyBrowsesLikeIt) {
             EXPECT_NE(stored.find("href=\"" + away + "/away.html\""), std::string::npos) << stored;
         }
     }
-    EXPECT_NE(readFile(siteFile("/docs/a.html")).find("var next = 'b.html';\nlocation.href = next;"), std::string::npos);
+    EXPECT_NE(readFile(siteFile("/docs/a.html")).find("var next = 'b.html';\nlocation.href = next;"),
+              std::string::npos);
     EXPECT_NE(readFile(siteFile("/index.html")).find("href=" + server.url("/notes.pdf") + ">"), std::string::npos);
 
     // Every local reference of a stored page or stylesheet reaches a stored
@@ -102,7 +111,8 @@ TEST_F(ScanWholeSite, MirrorsTheSiteSoThatTheCopyBrowsesLikeIt) {
 // The page log, as "Log Output" writes it.
 std::vector<std::string> pageLog;
 void keepPageLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
-    if (context.category && std::string_view(context.category) == "gleanery.pages") pageLog.push_back(text.toStdString());
+    if (context.category && std::string_view(context.category) == "gleanery.pages")
+        pageLog.push_back(text.toStdString());
 }
 
 TEST_F(ScanWholeSite, ThePasswordIsSentButNeverShownOrLogged) {
@@ -114,7 +124,8 @@ TEST_F(ScanWholeSite, ThePasswordIsSentButNeverShownOrLogged) {
     settings().setText(Field::txtPassword, password);
     settings().setChecked(Field::chkLogOutput, true);
     std::vector<std::string> shown;
-    QObject::connect(&scan(), &ScanController::statusChanged, [&](const QString& text) { shown.push_back(text.toStdString()); });
+    QObject::connect(&scan(), &ScanController::statusChanged,
+                     [&](const QString& text) { shown.push_back(text.toStdString()); });
     // A pane breaks its text with blanks, which must not hide a password either.
     QObject::connect(&scan(), &ScanController::connectionTextChanged,
                      [&](int, const QString& text) { shown.push_back(QString(text).remove(' ').toStdString()); });
@@ -130,8 +141,8 @@ TEST_F(ScanWholeSite, ThePasswordIsSentButNeverShownOrLogged) {
     for (const TargetRow& t : store().allTargets()) EXPECT_EQ(t.Result, 200) << t.URL;
     EXPECT_EQ(store().countRoutes() + store().countTargets(), 3);
     EXPECT_FALSE(pageLog.empty());
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "Scanning: http://alice:***@127.0.0.1:" +
-                                                        std::to_string(server.port()) + "/next.html"),
+    EXPECT_NE(std::find(shown.begin(), shown.end(),
+                        "Scanning: http://alice:***@127.0.0.1:" + std::to_string(server.port()) + "/next.html"),
               shown.end());
     for (const std::vector<std::string>* texts : {&shown, &pageLog})
         for (const std::string& text : *texts) EXPECT_EQ(text.find(password), std::string::npos) << text;
