@@ -1,6 +1,5 @@
-// The URL utilities: resolving relative links, the fetchable URL with the job's
-// credentials, percent encoding, and a URL's domain, server, extension, shown
-// form and fitness for http.
+// The URL utilities: relative links, the fetchable URL, percent encoding, and a
+// URL's domain, server, extension, shown form and fitness for http.
 #include <gtest/gtest.h>
 
 #include "common/fake_settings.h"
@@ -35,35 +34,22 @@ TEST(UrlMakeUrl, BuildsTheFetchableUrl) {
         // Credentials in the URL are replaced by the job's, or dropped.
         {"jo", "pw", false, "https://old@srv.dom.example/", "https://jo:pw@srv.dom.example/"},
         {"", "", false, "http://old:x@srv.dom.example/a", "http://srv.dom.example/a"},
+        // Only an "@" in the authority ends credentials, even with one in the password.
+        {"", "", true, "http://dom.example/a@b.htm", "http://dom.example/a@b.htm"},
+        {"", "", true, "http://dom.example?mail=a@b", "http://dom.example?mail=a@b"},
+        {"jo", "p@ss", true, "http://srv.dom.example/a@b", "http://jo:p%40ss@srv.dom.example/a@b"},
     };
     for (const auto& c : cases) {
         FakeSettings settings;
         settings.set("txtName", c.name).set("txtPassword", c.password).tick("chkAllowParameters", c.allowParameters);
         EXPECT_EQ(MakeURL(c.in, settings), c.out) << c.in;
+        EXPECT_EQ(MakeURL(c.out, settings), c.out) << "second pass: " << c.in;
     }
-}
-
-TEST(UrlMakeUrl, OnlyAnAtInTheAuthorityEndsCredentials) {
-    FakeSettings settings;
-    settings.tick("chkAllowParameters");
-    EXPECT_EQ(MakeURL("http://dom.example/a@b.htm", settings), "http://dom.example/a@b.htm");
-    EXPECT_EQ(MakeURL("http://dom.example?mail=a@b", settings), "http://dom.example?mail=a@b");
-    settings.set("txtName", "jo").set("txtPassword", "p@ss");
-    // A password holding "@" still leaves the host, and a second pass changes nothing.
-    const std::string once = MakeURL("http://srv.dom.example/a@b", settings);
-    EXPECT_EQ(once, "http://jo:p%40ss@srv.dom.example/a@b");
-    EXPECT_EQ(MakeURL(once, settings), once);
-    EXPECT_EQ(GetServer(once), "srv");
-    EXPECT_EQ(GetDomain(once), "dom.example");
 }
 
 // A link resolves against the page's folder, as a browser resolves it.
 TEST(UrlRelative, ResolvesLinksAgainstThePageFolder) {
-    const struct {
-        const char* base;
-        const char* link;
-        const char* out;
-    } cases[] = {
+    const char* const cases[][3] = {
         {"http://srv.dom.example/dir/page.htm", "../img/a.gif", "http://srv.dom.example/img/a.gif"},
         {"http://srv.dom.example/dir", "a.htm", "http://srv.dom.example/dir/a.htm"},
         {"http://srv.dom.example/a/b/c.htm", "..\\..\\x.htm", "http://srv.dom.example/x.htm"},
@@ -99,24 +85,20 @@ TEST(UrlRelative, ResolvesLinksAgainstThePageFolder) {
         // Hosts that begin with "http" keep their scheme.
         {"https://http.example/", "../a.htm", "https://http.example/a.htm"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MakeRelativeURL(c.base, c.link), c.out) << c.base << " + " << c.link;
+    for (const auto& c : cases) EXPECT_EQ(MakeRelativeURL(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
 }
 
 TEST(UrlDecoding, DecodesValidEscapesOnly) {
-    const struct {
-        std::string in, out;
-    } cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"%c3%BC", "\xC3\xBC"},                                                                  // bytes stay bytes
         {"a+b", "a+b"},                                                                          // "+" is no space
         {"100%", "100%"},       {"%zz%4g1a%2", "%zz%4g1a%2"}, {"%%41", "%A"}, {"%2541", "%41"},  // decoded once
     };
-    for (const auto& c : cases) EXPECT_EQ(UnURLEncode(c.in), c.out) << c.in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(UnURLEncode(in), out) << in;
 }
 
 TEST(UrlEncoding, SendsTheUrlAsThePageWroteIt) {
-    const struct {
-        std::string in, out;
-    } cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         // Already fit to send: byte for byte the same.
         {"http://h/p.php?id=3&name=a%26b&q=x+y", "http://h/p.php?id=3&name=a%26b&q=x+y"},
         {"http://h/a%2Fb?path=%2Fx%2f&u=%c3%bc", "http://h/a%2Fb?path=%2Fx%2f&u=%c3%bc"},
@@ -130,20 +112,15 @@ TEST(UrlEncoding, SendsTheUrlAsThePageWroteIt) {
         {"100%", "100%25"},
         {"%zz%4", "%25zz%254"},
     };
-    for (const auto& c : cases) {
-        const std::string once = URLEncode(c.in);
-        EXPECT_EQ(once, c.out) << c.in;
-        EXPECT_EQ(URLEncode(once), once) << c.in;
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(URLEncode(in), out) << in;
+        EXPECT_EQ(URLEncode(out), out) << in;
     }
 }
 
 TEST(UrlParts, DomainAndServerOfAHost) {
-    const struct {
-        const char* url;
-        const char* domain;
-        const char* server;
-    } cases[] = {
-        // The registrable domain of the Public Suffix List, case as written.
+    const char* const cases[][3] = {
+        // {URL, domain, server}: the registrable domain of the Public Suffix List, case as written.
         {"http://www.Shop.co.uk/a/b.htm", "Shop.co.uk", "www"},
         {"http://foo.github.io/", "foo.github.io", ""},
         {"http://co.uk/", "co.uk", ""},
@@ -160,79 +137,52 @@ TEST(UrlParts, DomainAndServerOfAHost) {
         // Credentials never belong to the host, whoever's they are.
         {"http://john.doe:p.w@dom.example/", "dom.example", ""},
         {"jo:p@ss@srv.dom.example/", "dom.example", "srv"},
+        {"http://jo:p%40ss@srv.dom.example/a@b", "dom.example", "srv"},
         // An "@" past the host is part of the path or query.
         {"http://srv.dom.example/a@b.c.d", "dom.example", "srv"},
         {"http://dom.example?m=a@x.y.z", "dom.example", ""},
         {"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetDomain(c.url), c.domain) << c.url;
-        EXPECT_EQ(GetServer(c.url), c.server) << c.url;
+        EXPECT_EQ(GetDomain(c[0]), c[1]) << c[0];
+        EXPECT_EQ(GetServer(c[0]), c[2]) << c[0];
     }
 }
 
+// The last two: no dot in the path's last segment, so the text after the last
+// dot before the query, or the whole URL without a dot.
 TEST(UrlParts, ExtensionOfThePath) {
-    const struct {
-        const char* url;
-        const char* ext;
-    } cases[] = {
-        {"http://dom.example/page.asp?id=3", "ASP"},
-        {"http://dom.example/style.css?ver=6.4.2", "CSS"},
-        {"http://dom.example/a/b.htm#c.jpg", "HTM"},
-        {"https://srv.dom.example", " "},
-        {"https://srv.dom.example?v=1.5", " "},
-        {"http://dom.example/a/#top", " "},
-        {"http://dom.example/a/?f=x.jpg", " "},
-        // No dot in the path's last segment: the text after the last dot
-        // before the query, or the whole URL without a dot.
-        {"http://localhost/readme?v=1.5", "HTTP://LOCALHOST/README"},
+    const char* const cases[][2] = {
+        {"http://dom.example/page.asp?id=3", "ASP"},     {"http://dom.example/style.css?ver=6.4.2", "CSS"},
+        {"http://dom.example/a/b.htm#c.jpg", "HTM"},     {"https://srv.dom.example", " "},
+        {"https://srv.dom.example?v=1.5", " "},          {"http://dom.example/a/#top", " "},
+        {"http://dom.example/a/?f=x.jpg", " "},          {"http://localhost/readme?v=1.5", "HTTP://LOCALHOST/README"},
         {"http://dom.example/readme", "EXAMPLE/README"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GetExtension(c.url), c.ext) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(GetExtension(c[0]), c[1]) << c[0];
 }
 
+// Only an "@" in front of the host ends credentials.
 TEST(UrlParts, PasswordIsHiddenFromShownUrls) {
-    const struct {
-        const char* url;
-        const char* shown;
-    } cases[] = {
+    const char* const cases[][2] = {
         {"http://alice:s3cret@dom.example/a", "http://alice:***@dom.example/a"},
         {"HTTPS://a%40b:p%3A@ss@dom.example:8443", "HTTPS://a%40b:***@dom.example:8443"},
         {"http://alice:@dom.example/", "http://alice:***@dom.example/"},
-        // Only an "@" in front of the host ends credentials.
+        {"", ""},
         {"http://dom.example/a:b@c?x=y:z@w", "http://dom.example/a:b@c?x=y:z@w"},
         {"http://token@dom.example/", "http://token@dom.example/"},
-        {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(HidePassword(c.url), c.shown) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(HidePassword(c[0]), c[1]) << c[0];
 }
 
 TEST(UrlParts, WebAddressesAreWhatHttpCanFetch) {
-    const struct {
-        const char* text;
-        bool web;
-    } cases[] = {
-        {"http://dom.example/a b", true},
-        {"HTTPS://jo:p@ss@dom.example:8443?q", true},
-        {"http://[::1]:8080/", true},
-        {"http://b\xC3\xBC"
-         "cher.example/",
-         true},
-        // Without a scheme the address gets http://.
-        {"www.example.org", true},
-        {"localhost:8080/x", true},
-        {"not a url", false},
-        {"ftp://x", false},
-        {"mailto:a@dom.example", false},
-        {"javascript:go()", false},
-        {"http://", false},
-        {"https:///path", false},
-        {"http://dom.example:/", false},
-        {"http://dom.example:8o/", false},
-        {"http://[]/", false},
-        {"", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.text), c.web) << c.text;
+    // Without a scheme the address gets http://.
+    for (const char* web : {"http://dom.example/a b", "HTTPS://jo:p@ss@dom.example:8443?q", "http://[::1]:8080/",
+                            "http://b\u00FCcher.example/", "www.example.org", "localhost:8080/x"})
+        EXPECT_TRUE(IsWebAddress(web)) << web;
+    for (const char* other : {"not a url", "ftp://x", "mailto:a@dom.example", "javascript:go()", "http://",
+                              "https:///path", "http://dom.example:/", "http://dom.example:8o/", "http://[]/", ""})
+        EXPECT_FALSE(IsWebAddress(other)) << other;
 }
 
 }  // namespace
