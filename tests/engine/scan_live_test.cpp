@@ -1,9 +1,7 @@
-// A whole scan of a small site over real connections: every page and file
-// in scope is fetched once and mirrored byte for byte, failures are recorded,
-// and the copy browses like the site: its pages keep their lines, scripts and
-// outside links, and every local reference of a page or stylesheet reaches a
-// stored file.
-#include <QDir>
+// Whole scans of small sites over real connections: every page and file in
+// scope fetched once and mirrored byte for byte, the copy browsing like the
+// site; the connection count, the queue's back-off and a stop resumed by a
+// new session.
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -11,12 +9,15 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/live_scan_fixture.h"
+#include "common/live_scan.h"
 
 namespace gleanery::test {
 namespace {
 
 using ScanWholeSite = LiveScan;
+using ScanConnectionCount = LiveScan;
+using ScanQueueBackOff = LiveScan;
+using ScanStopResume = LiveScan;
 
 // The local file a reference of a stored page names, or "" for one that still points online.
 std::string linkedFile(const std::string& pageFile, const std::string& link) {
@@ -61,24 +62,19 @@ TEST_F(ScanWholeSite, MirrorsTheSiteSoThatTheCopyBrowsesLikeIt) {
     for (const char* f : {"/pics/one.gif", "/pics/two.jpg", "/files/pack.zip", "/pics/bg.png", "/pics/h.svg"})
         site.file(f);
 
-    scan().begin();
-    ASSERT_TRUE(runToRest()) << "the scan did not end; status: " << scan().status();
-    EXPECT_EQ(messages.count("Site Scanned"), 1);
-
+    ASSERT_TRUE(scanToRest());
     // Words in code and scripts are tried too, and fail as they do on the site.
-    EXPECT_EQ(routes(), (std::map<std::string, int>{
-                            {"/", 200}, {"/docs/a.html", 200}, {"/docs/b.html", 404}, {"/pics/b.html", 200}}));
-    EXPECT_EQ(targets(), (std::map<std::string, int>{{"/css/more.css", 200},
-                                                     {"/css/site.css", 200},
-                                                     {"/docs/pack.zip", 404},
-                                                     {"/files/pack.zip", 200},
-                                                     {"/img/missing.gif", 404},
-                                                     {"/pics/bg.png", 200},
-                                                     {"/pics/h.svg", 200},
-                                                     {"/pics/one.gif", 200},
-                                                     {"/pics/two.jpg", 200},
-                                                     {away + "/away.gif", 200}}));
-    expectAllDownloadedOnce(site.files());
+    expectOutcome(Results{{"/", 200}, {"/docs/a.html", 200}, {"/docs/b.html", 404}, {"/pics/b.html", 200}},
+                  Results{{"/css/more.css", 200},
+                          {"/css/site.css", 200},
+                          {"/docs/pack.zip", 404},
+                          {"/files/pack.zip", 200},
+                          {"/img/missing.gif", 404},
+                          {"/pics/bg.png", 200},
+                          {"/pics/h.svg", 200},
+                          {"/pics/one.gif", 200},
+                          {"/pics/two.jpg", 200},
+                          {away + "/away.gif", 200}});
     for (const auto& [path, body] : pages) EXPECT_EQ(server.hits(path), 1) << path;
     // Pages of other sites are not fetched; what a page needs to display is.
     EXPECT_EQ(elsewhere.hits("/away.html"), 0);
@@ -131,21 +127,82 @@ TEST_F(ScanWholeSite, ThePasswordIsSentButNeverShownOrLogged) {
                      [&](int, const QString& text) { shown.push_back(QString(text).remove(' ').toStdString()); });
     pageLog.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepPageLog);
-
-    scan().begin();
-    const bool rested = runToRest();
+    const ::testing::AssertionResult rested = scanToRest();
     qInstallMessageHandler(previous);
-    ASSERT_TRUE(rested) << "the scan did not end; status: " << scan().status();
+    ASSERT_TRUE(rested);
 
-    for (const RouteRow& r : store().allRoutes()) EXPECT_EQ(r.Result, 200) << r.URL;
-    for (const TargetRow& t : store().allTargets()) EXPECT_EQ(t.Result, 200) << t.URL;
-    EXPECT_EQ(store().countRoutes() + store().countTargets(), 3);
+    // The store keeps the addresses with the credentials in them.
+    const std::string login = "http://alice:" + password + "@127.0.0.1:" + std::to_string(server.port());
+    expectOutcome(Results{{login + "/", 200}, {login + "/next.html", 200}}, Results{{login + "/pic.gif", 200}});
     EXPECT_FALSE(pageLog.empty());
     EXPECT_NE(std::find(shown.begin(), shown.end(),
                         "Scanning: http://alice:***@127.0.0.1:" + std::to_string(server.port()) + "/next.html"),
               shown.end());
     for (const std::vector<std::string>* texts : {&shown, &pageLog})
         for (const std::string& text : *texts) EXPECT_EQ(text.find(password), std::string::npos) << text;
+}
+
+// The chosen connection count is the total, the page connection included.
+TEST_F(ScanConnectionCount, FourConnectionsDownloadAtMostThreeFilesAtOnce) {
+    site.page("/", site.numberedFiles("f", 30, std::chrono::milliseconds(100)));
+    ASSERT_TRUE(settings().setListIndex(Field::cboConnections, 2));
+    ASSERT_EQ(settings().listText(Field::cboConnections), "4");
+    ASSERT_TRUE(scanToRest());
+    expectOutcome({}, {});
+    EXPECT_EQ(server.maxInFlight(), 3) << "files downloaded at once";
+}
+
+// The page scheduler holds back while 250 or more files wait for download
+// and goes on as soon as the queue has drained below that.
+TEST_F(ScanQueueBackOff, NextPageWaitsUntilFewerThan250FilesAreQueued) {
+    std::vector<std::string> links = site.numberedFiles("f", 300, std::chrono::milliseconds(20));
+    links.insert(links.begin(), "next.html");
+    site.page("/", links);
+    server.page("/next.html", "<html>last page</html>");
+    settings().setChecked(Field::chkImmediate, true);
+    // The queue as each page is handed to the page connection.
+    std::vector<std::size_t> queuedAtDispatch;
+    QObject::connect(&scan(), &ScanController::connectionTextChanged, [&](int slot, const QString& text) {
+        if (slot == 1 && text != "Parsing File" && text != "Not Busy")
+            queuedAtDispatch.push_back(std::size_t(scan().statistics().queued));
+    });
+
+    scan().begin();
+    ASSERT_TRUE(spinUntil([&] { return std::size_t(scan().statistics().queued) >= kQueueBackOff; }))
+        << "the scheduler never backed off";
+    EXPECT_EQ(server.hits("/next.html"), 0);
+    ASSERT_TRUE(runToRest());
+    EXPECT_EQ(messages.count("Site Scanned"), 1);
+    expectOutcome(Results{{"/", 200}, {"/next.html", 200}}, {});
+    EXPECT_EQ(server.hits("/next.html"), 1);
+    ASSERT_EQ(queuedAtDispatch.size(), 2u);
+    EXPECT_EQ(queuedAtDispatch[0], 0u);
+    // Each runner pass starts at most one file per download connection, so
+    // the page follows within a pass of the queue dropping below 250.
+    EXPECT_LT(queuedAtDispatch[1], kQueueBackOff);
+    EXPECT_GE(queuedAtDispatch[1], kQueueBackOff - (kConnectionCount - 1));
+}
+
+// A scan stopped in the middle and resumed by a newly opened job fetches
+// every page and file exactly once and loses none of them.
+TEST_F(ScanStopResume, ResumeInANewSessionFinishesWithEveryFileFetchedOnce) {
+    const auto delay = std::chrono::milliseconds(100);
+    site.page("/", {"more.html"}, site.numberedFiles("a", 15, delay));
+    site.page("/more.html", site.numberedFiles("b", 15, delay));
+
+    scan().begin();
+    ASSERT_TRUE(spinUntil([&] { return scan().progress().filesDownloaded >= 2; }));
+    scan().stop();  // what a stop shows is ScanControl's; here it is what a resume finds
+    ASSERT_TRUE(runToRest());
+    EXPECT_EQ(messages.count("Site Scanned"), 0);
+    ASSERT_FALSE(store().pendingTargets().empty()) << "the scan ended before the stop; nothing left to resume";
+
+    openSession();
+    ASSERT_TRUE(scanToRest(false));
+    expectOutcome(Results{{"/", 200}, {"/more.html", 200}}, {});
+    EXPECT_EQ(targets().size(), site.files().size());
+    EXPECT_EQ(server.hits("/"), 1);
+    EXPECT_EQ(server.hits("/more.html"), 1);
 }
 
 }  // namespace
