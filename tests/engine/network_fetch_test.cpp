@@ -1,6 +1,5 @@
-// NetworkFetch against a local server: what a transfer keeps and sends, when
-// Complete comes, redirects and credentials, files that appear only after a
-// complete 2xx answer, and the transfers that end without one.
+// NetworkFetch against a local server: what a transfer keeps and sends, when Complete comes, redirects,
+// credentials, files that appear only after a complete 2xx answer, and transfers that end without one.
 #include "common/fake_settings.h"
 #include "common/test_server.h"
 #include "engine/fetch_completion_watch.h"
@@ -11,14 +10,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include <array>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace gleanery::test {
@@ -53,7 +53,6 @@ TEST_F(NetworkFetchTest, KeepsBodyAndHeadersAndSendsTheReferrerWithoutCredential
         response.set_content(body, "text/html");
     });
     fetch.RequestReferrer = "http://user:secret@127.0.0.1:1/from-page.html";
-
     ASSERT_EQ(run(server.url("/index.html")), 200);
     EXPECT_EQ(fetch.Content(), body);
     EXPECT_EQ(fetch.GetHeader("x-test"), "yes");
@@ -102,9 +101,7 @@ TEST_F(NetworkFetchTest, CredentialsFromTheUrlReachTheServer) {
     }
 }
 
-// Redirects, absolute or relative, lead to the final response; FinalURL
-// names it without the credentials of the request, which go only to their
-// own server.
+// FinalURL names the last address without the request's credentials.
 TEST_F(NetworkFetchTest, RedirectsLeadToTheFinalPageAndCredentialsStayOnTheirServer) {
     TestServer other;
     other.page("/landing.html", "other server");
@@ -117,7 +114,6 @@ TEST_F(NetworkFetchTest, RedirectsLeadToTheFinalPageAndCredentialsStayOnTheirSer
     server.redirect("/members/start.html", "/members/next.html");
     server.redirect("/members/next.html", other.url("/landing.html"));
     server.page("/plain.html", "plain");
-
     ASSERT_EQ(run(server.url("/old.html")), 200);
     EXPECT_EQ(fetch.Content(), "<html>final</html>");
     EXPECT_EQ(fetch.GetHeader("X-Final"), "1");
@@ -149,14 +145,12 @@ TEST_F(NetworkFetchTest, TenRedirectsAreFollowedAndAnEleventhOrALoopIsTooMany) {
 TEST_F(NetworkFetchTest, ABodyOverTheCapIsAbortedAndDropped) {
     fetch.setMaxPageBytes(100 * 1024);
     server.largeBody("/huge.bin", 50 * 1024 * 1024);
-
     CompletionWatch watch(fetch);
     fetch.StartTransfer(server.url("/huge.bin"), "");
     ASSERT_TRUE(spinUntil([this] { return server.hits("/huge.bin") > 0; }));
     // A UI thread busy elsewhere must not let the body pile up in memory meanwhile.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(watch.wait());
-
     EXPECT_EQ(fetch.ResultCode(), kFetchBodyTooLarge);
     EXPECT_TRUE(fetch.Content().empty());
     EXPECT_LT(fetch.BytesReceived(), 5 * 1024 * 1024);
@@ -182,13 +176,8 @@ TEST_F(NetworkFetchTest, EveryTransferCompletesOnceLaterAndOnlyACompleteAnswerSu
         });
     });
     server.redirect("/to-ftp", "ftp://127.0.0.1/file");
-    struct Case {
-        std::string url;
-        bool toFile;
-        int code;
-        std::string content;
-    };
-    std::vector<Case> cases = {
+    std::vector<std::tuple<std::string, bool, int, std::string>> cases = {
+        // URL, to a file, code, content
         {server.url("/ok.html"), false, 200, "ok"},
         {server.url("/missing.html"), false, 404, "gone"},
         {server.url("/steady.html"), false, 200, std::string(3000, 's')},
@@ -200,29 +189,27 @@ TEST_F(NetworkFetchTest, EveryTransferCompletesOnceLaterAndOnlyACompleteAnswerSu
         {server.url("/to-ftp"), false, kFetchMalformedUrl, ""},
     };
     for (const char* url : {"not a url", "", "ftp://127.0.0.1/file", "http://", "http:///path"})
-        cases.push_back({url, false, kFetchMalformedUrl, ""});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.url + (c.toFile ? " to a file" : ""));
-        QElapsedTimer clock;
-        clock.start();
+        cases.emplace_back(url, false, kFetchMalformedUrl, "");
+    for (const auto& [url, toFile, code, content] : cases) {
+        SCOPED_TRACE(url + (toFile ? " to a file" : ""));
+        const QDeadlineTimer deadline(5000);
         CompletionWatch watch(fetch);
-        fetch.StartTransfer(c.url, c.toFile ? inFolder("out/file.bin") : "");
+        fetch.StartTransfer(url, toFile ? inFolder("out/file.bin") : "");
         EXPECT_EQ(watch.count(), 0);
         EXPECT_TRUE(fetch.IsBusy());
         ASSERT_TRUE(watch.wait());
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_FALSE(deadline.hasExpired());
         spinFor(std::chrono::milliseconds(150));
         EXPECT_EQ(watch.count(), 1);
         EXPECT_FALSE(watch.busyAtComplete());
         EXPECT_FALSE(fetch.IsBusy());
-        EXPECT_EQ(fetch.ResultCode(), c.code);
-        EXPECT_EQ(fetch.Content(), c.content);
+        EXPECT_EQ(fetch.ResultCode(), code);
+        EXPECT_EQ(fetch.Content(), content);
         EXPECT_EQ(folderContents(), Files{});
     }
 }
 
-// Finish, or a new StartTransfer, while a file transfer runs: one Complete,
-// for the cancel or for the new transfer, and no file of the abandoned one.
+// One Complete, for the cancel or for the new transfer; no file of the abandoned one.
 TEST_F(NetworkFetchTest, FinishOrANewStartEndsTheRunningTransferWithOneComplete) {
     server.stall("/slow.html", std::chrono::seconds(20));
     server.page("/quick.html", "quick");
@@ -232,12 +219,9 @@ TEST_F(NetworkFetchTest, FinishOrANewStartEndsTheRunningTransferWithOneComplete)
         const int hits = server.hits("/slow.html");
         fetch.StartTransfer(server.url("/slow.html"), inFolder("slow.html"));
         ASSERT_TRUE(spinUntil([&] { return server.hits("/slow.html") > hits; }));
-        if (finish) {
-            fetch.Finish();
-            fetch.Finish();  // changes nothing more
-        } else {
-            fetch.StartTransfer(server.url("/quick.html"), "");
-        }
+        if (finish) fetch.Finish();
+        if (finish) fetch.Finish();  // a second Finish changes nothing
+        if (!finish) fetch.StartTransfer(server.url("/quick.html"), "");
         EXPECT_EQ(watch.count(), 0);
         ASSERT_TRUE(watch.wait());
         spinFor(std::chrono::milliseconds(150));
@@ -248,9 +232,7 @@ TEST_F(NetworkFetchTest, FinishOrANewStartEndsTheRunningTransferWithOneComplete)
     }
 }
 
-// Finish after Complete keeps the outcome readable, and the handler may
-// start the next transfer.
-TEST_F(NetworkFetchTest, TheCompleteHandlerMayFinishAndStartTheNextTransfer) {
+TEST_F(NetworkFetchTest, FinishAfterCompleteKeepsTheOutcomeAndTheHandlerMayStartTheNextTransfer) {
     server.page("/first.html", "first");
     server.page("/second.html", "second");
     std::vector<std::string> seen;
@@ -261,7 +243,6 @@ TEST_F(NetworkFetchTest, TheCompleteHandlerMayFinishAndStartTheNextTransfer) {
         seen.push_back(std::to_string(fetch.ResultCode()) + " " + fetch.Content());
         if (seen.size() == 1) fetch.StartTransfer(server.url("/second.html"), "");
     });
-
     fetch.StartTransfer(server.url("/first.html"), "");
     ASSERT_TRUE(spinUntil([&] { return seen.size() == 2; }));
     spinFor(std::chrono::milliseconds(150));
@@ -272,16 +253,14 @@ TEST_F(NetworkFetchTest, TheCompleteHandlerMayFinishAndStartTheNextTransfer) {
 // beyond the six a shared network manager would allow.
 TEST_F(NetworkFetchTest, TenObjectsRunTenRequestsAtOnceOnOneHost) {
     server.stall("/slow.html", std::chrono::milliseconds(1500), "done");
-    std::vector<std::unique_ptr<NetworkFetch>> fetches;
-    std::vector<std::unique_ptr<CompletionWatch>> watches;
-    for (int slot = 0; slot < 10; ++slot) {
-        fetches.push_back(std::make_unique<NetworkFetch>());
-        watches.push_back(std::make_unique<CompletionWatch>(*fetches.back()));
-        fetches.back()->StartTransfer(server.url("/slow.html"), "");
+    std::array<NetworkFetch, 10> fetches;
+    std::list<CompletionWatch> watches;
+    for (NetworkFetch& each : fetches) {
+        watches.emplace_back(each);
+        each.StartTransfer(server.url("/slow.html"), "");
     }
-    ASSERT_TRUE(
-        spinUntil([&] { return std::ranges::all_of(watches, [](auto& watch) { return watch->count() > 0; }); }));
-    for (const auto& each : fetches) EXPECT_EQ(each->ResultCode(), 200);
+    for (CompletionWatch& watch : watches) ASSERT_TRUE(watch.wait());
+    for (const NetworkFetch& each : fetches) EXPECT_EQ(each.ResultCode(), 200);
     EXPECT_EQ(server.maxInFlight(), 10);
 }
 
@@ -290,7 +269,6 @@ TEST_F(NetworkFetchTest, A200BodyBecomesTheFileAsSentInNewFoldersEvenUnderAVeryL
     for (int i = 0; i < 300'000; ++i) body += static_cast<char>(i * 7);
     server.page("/pics/photo.jpg", body, "image/jpeg");
     const std::string name = "site/pics/" + std::string(250, 'n');  // no room for a suffix
-
     // gzip of "hello", sent the way misconfigured servers send .gz files: stored packed.
     const std::string packed(
         "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00\x86\xa6\x10\x36\x05\x00\x00\x00", 25);
@@ -339,7 +317,6 @@ TEST_F(NetworkFetchTest, DestroyingTheObjectMidTransferLeavesNoFileAndEmitsNothi
     CompletionWatch watch(*doomed);
     doomed->StartTransfer(server.url("/slow.bin"), inFolder("slow.bin"));
     ASSERT_TRUE(spinUntil([&] { return doomed->BytesReceived() > 0; }));
-
     doomed.reset();
     EXPECT_EQ(folderContents(), Files{});
     spinFor(std::chrono::milliseconds(200));
