@@ -1,5 +1,4 @@
-// The URL utilities: relative links, the fetchable URL, percent encoding, and a
-// URL's domain, server, extension, shown form and fitness for http.
+// The URL utilities.
 #include <gtest/gtest.h>
 
 #include "common/fake_settings.h"
@@ -19,7 +18,6 @@ TEST(UrlMakeUrl, BuildsTheFetchableUrl) {
         {"", "", false, "srv.dom.example/a.asp?id=3", "http://srv.dom.example/a.asp"},
         {"", "", true, "srv.dom.example/a.asp?id=3", "http://srv.dom.example/a.asp?id=3"},
         {"", "", false, " srv.dom.example/a.asp ?id=3", "http://srv.dom.example/a.asp"},
-        // Scheme and host in lower case, path and query as written.
         {"", "", true, "HTTP://WWW.Site.example:80/A.htm?Q=X", "http://www.site.example:80/A.htm?Q=X"},
         {"", "", false, "HTTPS://Srv.dom.example?x", "https://srv.dom.example"},
         {"", "", false, "http://srv.dom.example/a.htm#x?y=1", "http://srv.dom.example/a.htm"},
@@ -47,7 +45,6 @@ TEST(UrlMakeUrl, BuildsTheFetchableUrl) {
     }
 }
 
-// A link resolves against the page's folder, as a browser resolves it.
 TEST(UrlRelative, ResolvesLinksAgainstThePageFolder) {
     const char* const cases[][3] = {
         {"http://srv.dom.example/dir/page.htm", "../img/a.gif", "http://srv.dom.example/img/a.gif"},
@@ -58,7 +55,6 @@ TEST(UrlRelative, ResolvesLinksAgainstThePageFolder) {
         // The base's query names no folder.
         {"http://h.example/index.php?route=product/category", "image/a.jpg", "http://h.example/image/a.jpg"},
         {"http://h.example/dir?x=a.b", "a.htm", "http://h.example/dir/a.htm"},
-        // An empty link names the page's folder.
         {"http://srv.dom.example/d/p.htm", "", "http://srv.dom.example/d/"},
         {"http://srv.dom.example/d/p.php?x=a/b", "", "http://srv.dom.example/d/"},
         // Other schemes are joined as relative links; admission filters them first.
@@ -69,12 +65,9 @@ TEST(UrlRelative, ResolvesLinksAgainstThePageFolder) {
         {"HTTPS://srv.dom.example/a/b.htm", "/c.htm", "https://srv.dom.example/c.htm"},
         {"http://jo:pw@srv.dom.example/x", "/c.htm", "http://srv.dom.example/c.htm"},
         {"srv.dom.example/x.htm", "/c.htm", "srv.dom.example/c.htm"},
-        // A host without a server part gets no leading dot.
         {"http://localhost:8080/", "/c.htm", "http://localhost:8080/c.htm"},
         // "\" does not make a link root-relative.
         {"http://dom.example/d/p.htm", "\\c.htm", "http://dom.example/d/\\c.htm"},
-        // A fragment-only link names the page itself, a query-only link the
-        // page with that query.
         {"http://srv.dom.example/d/p.php?x=1#a", "#top", "http://srv.dom.example/d/p.php?x=1"},
         {"http://h.example/list.php?page=1#a", "?page=2#b", "http://h.example/list.php?page=2"},
         {"http://h.example/dir/", "?p=2", "http://h.example/dir/?p=2"},
@@ -99,16 +92,13 @@ TEST(UrlDecoding, DecodesValidEscapesOnly) {
 
 TEST(UrlEncoding, SendsTheUrlAsThePageWroteIt) {
     const std::pair<std::string, std::string> cases[] = {
-        // Already fit to send: byte for byte the same.
         {"http://h/p.php?id=3&name=a%26b&q=x+y", "http://h/p.php?id=3&name=a%26b&q=x+y"},
         {"http://h/a%2Fb?path=%2Fx%2f&u=%c3%bc", "http://h/a%2Fb?path=%2Fx%2f&u=%c3%bc"},
         {"http://h/s?f[]=a;b,c!$'()*~-_.@:#top", "http://h/s?f[]=a;b,c!$'()*~-_.@:#top"},
         {"https://jo:p%40w@h:8080/", "https://jo:p%40w@h:8080/"},
-        // Bytes that cannot stand in a URL.
         {"http://h/\xC3\xBC ber.htm?q=a b", "http://h/%C3%BC%20ber.htm?q=a%20b"},
         {"\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D"},
         {"\x00\x1F\x7F"s, "%00%1F%7F"},
-        // A "%" that begins no escape.
         {"100%", "100%25"},
         {"%zz%4", "%25zz%254"},
     };
@@ -132,13 +122,11 @@ TEST(UrlParts, DomainAndServerOfAHost) {
         {"http://[::1]:80/x", "[::1]:80", ""},
         {"http://localhost/x", "localhost", ""},
         {"http://srv.dom.example?q=a.b.c/d", "dom.example", "srv"},
-        // Either scheme, any case.
         {"hTTpS://srv.dom.example", "dom.example", "srv"},
         // Credentials never belong to the host, whoever's they are.
         {"http://john.doe:p.w@dom.example/", "dom.example", ""},
         {"jo:p@ss@srv.dom.example/", "dom.example", "srv"},
         {"http://jo:p%40ss@srv.dom.example/a@b", "dom.example", "srv"},
-        // An "@" past the host is part of the path or query.
         {"http://srv.dom.example/a@b.c.d", "dom.example", "srv"},
         {"http://dom.example?m=a@x.y.z", "dom.example", ""},
         {"", "", ""},
@@ -162,7 +150,6 @@ TEST(UrlParts, ExtensionOfThePath) {
     for (const auto& c : cases) EXPECT_EQ(GetExtension(c[0]), c[1]) << c[0];
 }
 
-// Only an "@" in front of the host ends credentials.
 TEST(UrlParts, PasswordIsHiddenFromShownUrls) {
     const char* const cases[][2] = {
         {"http://alice:s3cret@dom.example/a", "http://alice:***@dom.example/a"},
@@ -176,7 +163,6 @@ TEST(UrlParts, PasswordIsHiddenFromShownUrls) {
 }
 
 TEST(UrlParts, WebAddressesAreWhatHttpCanFetch) {
-    // Without a scheme the address gets http://.
     for (const char* web : {"http://dom.example/a b", "HTTPS://jo:p@ss@dom.example:8443?q", "http://[::1]:8080/",
                             "http://b\u00FCcher.example/", "www.example.org", "localhost:8080/x"})
         EXPECT_TRUE(IsWebAddress(web)) << web;
