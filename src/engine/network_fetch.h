@@ -1,8 +1,9 @@
 #pragma once
-// The fetch object of the running program: one HTTP(S) transfer at a time on
-// a network access manager of its own, so that every connection slot really
-// is a connection of its own (a shared manager would queue beyond six
-// connections per host).
+// The fetch object of the running program: one HTTP(S) transfer at a time,
+// on libcurl in the thread's event loop. All fetch objects of a thread share
+// one curl multi handle: its connection cache keeps connections open between
+// transfers, any number of them to one host, and HTTP/2 multiplexes them
+// where the server offers it (ALPN over TLS).
 //
 // Behaviour the engine relies on:
 // - Complete is emitted once per started transfer, always from the event
@@ -17,21 +18,21 @@
 // - Credentials in front of the host ("http://user:pass@host/...",
 //   percent-encoded) are sent decoded as Basic authentication, and only to
 //   that server.
+// - A page may come compressed (Accept-Encoding: every coding curl knows)
+//   and is unpacked; a file is asked for as it is stored on the server.
+// - Proxies come from http_proxy, https_proxy and no_proxy; SSL_CERT_FILE
+//   and SSL_CERT_DIR add a certificate authority to the system's.
 // - A file transfer writes a temporary file beside TargetFile and renames it
 //   onto TargetFile only after a 2xx response; otherwise no file is left and
 //   an existing file is kept.
 // - Finish() on a running transfer cancels it (Complete follows); after the
 //   transfer it does nothing, so Content, headers and codes stay readable.
 
+#include "engine/curl_multi.h"
 #include "engine/fetch_object.h"
 #include "support/part_file.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
-#include <QUrl>
+#include <curl/curl.h>
 
 #include <chrono>
 #include <cstdint>
@@ -50,7 +51,7 @@ inline constexpr std::int64_t kMaxPageBytes = 64LL * 1024 * 1024;
 // Redirects followed for one transfer; one more ends it.
 inline constexpr int kMaxRedirects = 10;
 
-class NetworkFetch final : public FetchObject {
+class NetworkFetch final : public FetchObject, private CurlMulti::Transfer {
     Q_OBJECT
 public:
     explicit NetworkFetch(QObject* parent = nullptr);
@@ -65,39 +66,32 @@ public:
     std::int64_t BytesReceived() const override { return bytesReceived_; }
     std::string FinalURL() const override { return finalUrl_; }
 
-    // The length of the window of the slow-transfer rule.
+    // The length of the window of the slow-transfer rule (whole seconds, at least one).
     void setIdleTimeout(std::chrono::milliseconds timeout);
     void setMaxPageBytes(std::int64_t bytes) { maxPageBytes_ = bytes; }
 
 private:
-    void send(const QUrl& url);
-    void onMetaData();
-    void onReadyRead();
-    void onFinished();
-    void followRedirect();
-    // Ends the transfer with this outcome: the reply is dropped, the file and
-    // the content are settled, and Complete is posted.
+    void transferDone(CURLcode result) override;
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+    std::size_t takeBody(const char* data, std::size_t size);
+    void configure(const std::string& url);
+    // Ends the transfer with this outcome: the file and the content are
+    // settled, and Complete is posted.
     void conclude(int code);
-    void dropReply();
-    void checkProgress();
+    // Takes the running transfer off the multi handle, if there is one.
+    void detach();
 
-    QNetworkAccessManager manager_;
-    QTimer idleTimer_;
-    std::int64_t windowBytes_ = 0;  // arrived since the window began
-    QNetworkReply* reply_ = nullptr;
+    std::shared_ptr<CurlMulti> multi_;
+    CURL* easy_;
+    bool attached_ = false;
     std::unique_ptr<PartFile> part_;
+    long idleSeconds_;
 
-    QUrl origin_;               // the requested server, to which the credentials belong
-    QByteArray authorization_;  // "Basic ..." or empty
-    QByteArray referrer_;
-    int redirects_ = 0;
-    std::string finalUrl_;      // where the last redirect led; "" before the first
-    bool redirecting_ = false;  // the current response is a redirect to follow
-
-    int status_ = 0;
-    QByteArray statusLine_;
-    QList<QNetworkReply::RawHeaderPair> headers_;
+    std::string headers_;    // the final response's status line and header lines
     std::string content_;
+    std::string finalUrl_;   // where the last redirect led; "" without one
+    int failure_ = 0;        // set by a body callback that ended the transfer
     int resultCode_ = 0;
     std::int64_t bytesReceived_ = 0;
     std::int64_t maxPageBytes_ = kMaxPageBytes;
