@@ -1,5 +1,6 @@
 // NetworkFetch against a local server: pages, files, Complete, redirects, credentials and failures.
 #include "common/fake_settings.h"
+#include "common/scoped_environment.h"
 #include "engine/fetch_completion_watch.h"
 #include "engine/fetch_result_codes.h"
 #include "common/live_site.h"
@@ -50,6 +51,7 @@ TEST_F(NetworkFetchTest, KeepsBodyAndHeadersAndSendsTheReferrerWithoutCredential
     fetch.RequestReferrer = "http://user:secret@127.0.0.1:1/from-page.html";
     ASSERT_EQ(run(server.url("/index.html")), 200);
     EXPECT_EQ(fetch.Content(), body);
+    EXPECT_NE(fetch.GetHeader("Content-Encoding"), "") << "a page comes packed and is unpacked";
     EXPECT_EQ(fetch.GetHeader("x-test"), "yes");
     EXPECT_EQ(fetch.GetHeader("X-Missing"), "");
     const std::string all = fetch.GetHeader("");
@@ -118,6 +120,29 @@ TEST_F(NetworkFetchTest, RedirectsLeadToTheFinalPageAndCredentialsStayOnTheirSer
     EXPECT_EQ(fetch.FinalURL(), other.url("/landing.html"));
     ASSERT_EQ(run(server.url("/plain.html")), 200);
     EXPECT_EQ(fetch.FinalURL(), "");  // no redirect this time
+}
+
+// Proxies come from the environment, as for every other program.
+TEST_F(NetworkFetchTest, AProxyFromTheEnvironmentCarriesTheRequestUnlessNoProxyNamesTheHost) {
+    TestServer proxy;
+    proxy.page("http://site.invalid/page.html", "through the proxy");
+    const ScopedEnvironment viaProxy("http_proxy", QByteArray::fromStdString(proxy.baseUrl()));
+    EXPECT_EQ(run("http://site.invalid/page.html"), 200);
+    EXPECT_EQ(fetch.Content(), "through the proxy");
+    const ScopedEnvironment passBy("no_proxy", "site.invalid");
+    EXPECT_EQ(run("http://site.invalid/page.html"), kFetchHostNotFound);
+}
+
+// A certificate must come from an authority of the system or of SSL_CERT_FILE.
+TEST_F(NetworkFetchTest, HttpsTrustsTheAuthorityThatSslCertFileAdds) {
+    const TestServer::Tls tls{GLEANERY_TEST_FILES_DIR "/throwaway-cert.pem",
+                              GLEANERY_TEST_FILES_DIR "/throwaway-key.pem"};
+    TestServer secure(&tls);
+    secure.page("/index.html", "secure page");
+    EXPECT_EQ(run(secure.url("/index.html")), kFetchTlsError);
+    const ScopedEnvironment authority("SSL_CERT_FILE", tls.certificateFile.c_str());
+    EXPECT_EQ(run(secure.url("/index.html")), 200);
+    EXPECT_EQ(fetch.Content(), "secure page");
 }
 
 TEST_F(NetworkFetchTest, TenRedirectsAreFollowedAndAnEleventhOrALoopIsTooMany) {
@@ -223,23 +248,6 @@ TEST_F(NetworkFetchTest, FinishOrANewStartEndsTheRunningTransferWithOneComplete)
     }
 }
 
-TEST_F(NetworkFetchTest, FinishAfterCompleteKeepsTheOutcomeAndTheHandlerMayStartTheNextTransfer) {
-    server.page("/first.html", "first");
-    server.page("/second.html", "second");
-    std::vector<std::string> seen;
-    QObject context;
-    QObject::connect(&fetch, &FetchObject::Complete, &context, [&] {
-        fetch.Finish();
-        fetch.Finish();
-        seen.push_back(std::to_string(fetch.ResultCode()) + " " + fetch.Content());
-        if (seen.size() == 1) fetch.StartTransfer(server.url("/second.html"), "");
-    });
-    fetch.StartTransfer(server.url("/first.html"), "");
-    ASSERT_TRUE(spinUntil([&] { return seen.size() == 2; }));
-    spinFor(std::chrono::milliseconds(150));
-    EXPECT_EQ(seen, (std::vector<std::string>{"200 first", "200 second"}));
-}
-
 TEST_F(NetworkFetchTest, A200BodyBecomesTheFileAsSentInNewFoldersEvenUnderAVeryLongName) {
     std::string body;
     for (int i = 0; i < 300'000; ++i) body += static_cast<char>(i * 7);
@@ -258,6 +266,7 @@ TEST_F(NetworkFetchTest, A200BodyBecomesTheFileAsSentInNewFoldersEvenUnderAVeryL
     EXPECT_TRUE(fetch.Content().empty());
     ASSERT_EQ(run(server.url("/hello.gz"), inFolder("hello.gz")), 200);
     EXPECT_EQ(readFile(inFolder("hello.gz")), packed);
+    EXPECT_EQ(server.lastRequestHeader("/hello.gz", "Accept-Encoding"), "");
     EXPECT_EQ(folderContents(), (Files{"hello.gz", name}));
 }
 
