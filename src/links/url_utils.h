@@ -81,6 +81,9 @@ bool IsWebAddress(std::string_view text);
 // The URL as shown and logged: the job's credentials travel in front of the
 // host (MakeURL), so the password is written "***" ("http://alice:***@host/").
 std::string HidePassword(std::string_view url);
+// The URL without the credentials in front of its host ("http://alice:pw@host/"
+// gives "http://host/"); one without a scheme stays as it is.
+std::string WithoutCredentials(std::string_view url);
 
 // Pieces shared with local path mapping; each returns a view into its argument.
 // The host as written, port included, without scheme and credentials.
